@@ -2,11 +2,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <set>
 
+#include "desktop/ledger_window.h"
 #include "desktop/live_desk.h"
 #include "desktop/main_window.h"
 #include "desktop/paper_windows.h"
@@ -49,6 +53,13 @@ class Host : public ::testing::Test {
         boxes.clear();
     }
 
+    void save_another_invoice() {
+        auto& form = *window->ap()->frm_invoice;
+        enter(form, {.lines = {{"5000", "", "gross amount", "40.00"}}});
+        ASSERT_EQ(form.press(101), controls::Refusal::none);
+        boxes.clear();
+    }
+
     TemporaryFolder folder;
     std::string path = folder.file("company.brimley");
     opening::HostOptions options;
@@ -60,6 +71,28 @@ TEST_F(Host, CompanyThatWasOpenedIsRemembered) {
     EXPECT_EQ(desktop::Settings().recent_companies(), QStringList{QString::fromStdString(path)});
     window->close_company();
     EXPECT_EQ(window->ap(), nullptr);
+}
+
+TEST_F(Host, NothingIsRememberedWhereOnlyAPictureIsTaken) {
+    QSettings("Brimley", "Brimley AP").clear();
+    desktop::MainWindow other(options, desktop::MainWindow::Memory::none);
+    other.show();
+    other.open_company(QString::fromStdString(path));
+    other.close();
+    EXPECT_TRUE(desktop::Settings().recent_companies().isEmpty());
+    EXPECT_TRUE(desktop::Settings().geometry().isEmpty());
+}
+
+TEST(Companies, FileIsRememberedByItsWholePath) {
+    EXPECT_EQ(desktop::company_shown("books.brimley"), QDir::current().filePath("books.brimley"));
+    EXPECT_EQ(desktop::company_shown("/b/books.brimley"), "/b/books.brimley");
+}
+
+TEST(Companies, PasswordOfAServerIsNotRemembered) {
+    EXPECT_EQ(desktop::company_shown("postgresql://anna:secret@server/books?sslmode=require"),
+              "postgresql://anna@server/books?sslmode=require");
+    EXPECT_EQ(desktop::company_shown("postgresql://server/books?password=secret"),
+              "postgresql://server/books");
 }
 
 TEST_F(Host, CompanyThatCannotBeOpenedLeavesTheOpenOneAsItIs) {
@@ -91,11 +124,32 @@ TEST_F(Host, GlLedgerReviewShowsTheLinesOfTheDocument) {
     auto* const ledger = newest<desktop::LedgerWindow>();
     ASSERT_NE(ledger, nullptr);
     const QAbstractItemModel& lines = *ledger->lines().model();
+    const auto cell = [&](int row, const QString& heading) {
+        for (int column = 0; column < lines.columnCount(); ++column)
+            if (lines.headerData(column, Qt::Horizontal).toString() == heading)
+                return lines.index(row, column).data().toString().toStdString();
+        return std::string("no such column");
+    };
     ASSERT_EQ(lines.rowCount(), 2);
-    EXPECT_EQ(lines.index(0, 1).data().toString(), "2000");
-    EXPECT_EQ(lines.index(0, 3).data().toString(), "100.00");
-    EXPECT_EQ(lines.index(1, 1).data().toString(), "5000");
-    EXPECT_EQ(lines.index(1, 2).data().toString(), "Purchases");
+    EXPECT_EQ(cell(0, "Account"), "2000");
+    EXPECT_EQ(cell(0, "Debit"), "");
+    EXPECT_EQ(cell(0, "Credit"), "100.00");
+    EXPECT_EQ(cell(1, "Account"), "5000");
+    EXPECT_EQ(cell(1, "Name"), "Purchases");
+    EXPECT_EQ(cell(1, "Debit"), "100.00");
+    EXPECT_EQ(cell(1, "Base debit"), "100.00");
+    EXPECT_EQ(cell(1, "Credit"), "");
+    EXPECT_EQ(ledger->sums().text(), "Base debit 100.00   Base credit 100.00");
+    EXPECT_EQ(ledger->windowTitle(), "G/L Ledger Review - GL-26-00001");
+}
+
+TEST_F(Host, GlLedgerReviewTellsWhenADocumentDoesNotBalance) {
+    save_invoice();
+    window->ap()->abcdb->Execute("UPDATE GL_transaction_table SET base_amount = 90 WHERE accno = '5000'");
+    ask("G/L Ledger Review", "1gl-1");
+    auto* const ledger = newest<desktop::LedgerWindow>();
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(ledger->sums().text(), "Base debit 90.00   Base credit 100.00   NOT IN BALANCE");
 }
 
 TEST_F(Host, VendorMasterStandsAtTheVendorAndCanBeSearched) {
@@ -107,6 +161,26 @@ TEST_F(Host, VendorMasterStandsAtTheVendorAndCanBeSearched) {
     list->search().setText("chiang rai");
     EXPECT_LT(list->table().model()->rowCount(), all);
     EXPECT_EQ(list->table().model()->index(0, 0).data().toString(), "V3002");
+}
+
+TEST_F(Host, MasterIsSearchedAtOnceAndTheArrowsGoThroughWhatWasFound) {
+    ask("Vendor Master");
+    auto* const list = newest<desktop::ListWindow>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->focusProxy(), &list->search());
+    QTest::keyClicks(&list->search(), "tea");
+    ASSERT_GT(list->table().model()->rowCount(), 1);
+    const QString first = list->chosen_key();
+    QTest::keyClick(&list->search(), Qt::Key_Down);
+    EXPECT_NE(list->chosen_key(), first);
+}
+
+TEST_F(Host, VendorMasterShowsAnAddressInOneLine) {
+    ask("Vendor Master", "V1001");
+    const QAbstractItemModel& vendors = *newest<desktop::ListWindow>()->table().model();
+    const QString address = vendors.index(0, vendors.columnCount() - 1).data().toString();
+    EXPECT_FALSE(address.isEmpty());
+    EXPECT_FALSE(address.contains('\n'));
 }
 
 TEST_F(Host, AccountMasterListsTheAccounts) {
@@ -140,8 +214,7 @@ TEST_F(Host, PdfThatIsNotThereIsToldInItsWindow) {
     ask("pdf viewer", "/nowhere\\Help\\AP Invoice Entry Help.pdf", "Help");
     auto* const viewer = newest<desktop::PdfWindow>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->findChild<QLabel*>()->text(),
-              "/nowhere/Help/AP Invoice Entry Help.pdf cannot be shown.");
+    EXPECT_EQ(viewer->findChild<QLabel*>()->text(), "/nowhere/Help/AP Invoice Entry Help.pdf is not there.");
 }
 
 TEST_F(Host, PayThisInvoiceOpensThePaymentAtTheVendor) {
@@ -168,6 +241,102 @@ TEST_F(Host, BillRecordOpensAnotherInvoiceFormWhenOneIsBeingTypedIn) {
     EXPECT_EQ(window->desk().windows().size(), 2U);
     EXPECT_EQ(window->desk().windows().front()->form().mode(), frame::Mode::new_entry);
     EXPECT_EQ(window->ap()->frm_invoice->txtdocno.text(), "IP-26-00001");
+}
+
+TEST_F(Host, BillRecordIsNotLookedForAmongTheTemplates) {
+    save_invoice();
+    auto& form = *window->ap()->frm_invoice;
+    form.CommandBars1().set_pressed(1005, true);
+    ask("Bill Entry : Docno", "IP-26-00001");
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_NE(&form, window->ap()->frm_invoice.get());
+    EXPECT_EQ(window->ap()->frm_invoice->txtdocno.text(), "IP-26-00001");
+}
+
+TEST_F(Host, RequestWithoutADocumentOnlyBringsTheFormUp) {
+    save_invoice();
+    save_another_invoice();
+    auto& form = *window->ap()->frm_invoice;
+    ASSERT_EQ(form.press(107), controls::Refusal::none);
+    ASSERT_EQ(form.txtdocno.text(), "IP-26-00001");
+    ask("Bill Entry : Docno");
+    EXPECT_EQ(&form, window->ap()->frm_invoice.get());
+    EXPECT_EQ(form.txtdocno.text(), "IP-26-00001");
+}
+
+TEST_F(Host, OlderOfTwoWindowsOfAFormIsNotHeard) {
+    save_invoice();
+    window->show_form("APform_invoice");
+    ASSERT_EQ(window->desk().windows().size(), 2U);
+    window->desk().windows().front()->press(204);
+    EXPECT_EQ(newest<desktop::ListWindow>(), nullptr);
+    window->desk().windows().back()->press(204);
+    EXPECT_NE(newest<desktop::ListWindow>(), nullptr);
+}
+
+TEST_F(Host, WindowsThatOpenBesideAFormLeaveItAsItIsAndStandInside) {
+    save_invoice();
+    QMdiSubWindow* const form = window->area().subWindowList().front();
+    ASSERT_TRUE(form->isMaximized());
+    ask("Vendor Master");
+    const QMdiSubWindow* const list = window->area().subWindowList().back();
+    EXPECT_FALSE(list->isMaximized());
+    EXPECT_TRUE(window->area().viewport()->rect().contains(list->geometry()));
+    EXPECT_EQ(window->area().activeSubWindow(), list);
+}
+
+TEST_F(Host, TwoFormsStandSideBySideOnASmallScreen) {
+    window->resize(1366, 740);
+    window->show_form("APform_invoice");
+    window->show_form("APform_payment");
+    window->area().tileSubWindows();
+    QApplication::processEvents();
+    for (const QMdiSubWindow* const at : window->area().subWindowList()) {
+        EXPECT_LE(at->width(), 1366 / 2 + 2) << at->windowTitle().toStdString();
+        EXPECT_TRUE(window->area().viewport()->rect().contains(at->geometry()));
+    }
+}
+
+TEST_F(Host, FormsAreOfferedWhenNoneIsOpen) {
+    const auto button = [this](const QString& text) -> QPushButton* {
+        for (QPushButton* const found : window->findChildren<QPushButton*>())
+            if (found->isVisible() && found->text().remove('&') == text) return found;
+        return nullptr;
+    };
+    ASSERT_NE(button("Invoices"), nullptr);
+    button("Invoices")->click();
+    EXPECT_EQ(window->desk().windows().size(), 1U);
+    EXPECT_EQ(button("Invoices"), nullptr);
+    window->desk().windows().back()->press(100);
+    EXPECT_NE(button("Invoices"), nullptr);
+    window->close_company();
+    EXPECT_EQ(button("Invoices"), nullptr);
+    EXPECT_NE(button("New company..."), nullptr);
+}
+
+TEST_F(Host, TitleOfAFormTellsItsDocument) {
+    save_invoice();
+    EXPECT_EQ(window->desk().windows().back()->windowTitle(), "A/P Invoice - IP-26-00001");
+}
+
+TEST_F(Host, MenusOpenWithLettersThatNoFormHas) {
+    window->show_form("APform_invoice");
+    window->show_form("APform_payment");
+    const auto letters_of = [](const QMenuBar& bar) {
+        QString letters;
+        for (const QAction* const menu : bar.actions()) {
+            const qsizetype mark = menu->text().indexOf('&');
+            EXPECT_GE(mark, 0) << menu->text().toStdString();
+            letters += menu->text().at(mark + 1).toUpper();
+        }
+        return letters;
+    };
+    const QString own = letters_of(*window->menuBar());
+    for (desktop::FormWindow* const form : window->desk().windows()) {
+        const QString all = own + letters_of(*form->menuBar());
+        EXPECT_EQ(std::set<QChar>(all.begin(), all.end()).size(), static_cast<std::size_t>(all.size()))
+            << all.toStdString();
+    }
 }
 
 TEST_F(Host, DocumentOfAnotherModuleIsTold) {
