@@ -1,12 +1,20 @@
 // The window around the forms: companies, and what it answers to the requests of a form.
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTimer>
+#include <deque>
+#include <set>
 
+#include "desktop/ledger_window.h"
 #include "desktop/live_desk.h"
 #include "desktop/main_window.h"
 #include "desktop/paper_windows.h"
@@ -37,6 +45,18 @@ class Host : public ::testing::Test {
             if (auto* const kind = dynamic_cast<Kind*>(at->widget())) found = kind;
         return found;
     }
+    // A button on the page that is shown.
+    QPushButton* find_button(const QString& text) {
+        QApplication::processEvents();
+        for (QPushButton* const found : window->findChildren<QPushButton*>())
+            if (found->isVisible() && found->text().remove('&') == text) return found;
+        return nullptr;
+    }
+    void click(const QString& text) {
+        QPushButton* const found = find_button(text);
+        if (found == nullptr) throw std::logic_error("no button " + text.toStdString());
+        found->click();
+    }
     void ask(const char* formx, const char* docnox = "", const char* arg2 = "") {
         window->ap()->NotifyClients(formx, docnox, arg2);
     }
@@ -45,6 +65,13 @@ class Host : public ::testing::Test {
         ASSERT_TRUE(window->show_form("APform_invoice"));
         auto& form = *window->ap()->frm_invoice;
         enter(form, {.lines = {{"5000", "", "gross amount", "100.00"}}});
+        ASSERT_EQ(form.press(101), controls::Refusal::none);
+        boxes.clear();
+    }
+
+    void save_another_invoice() {
+        auto& form = *window->ap()->frm_invoice;
+        enter(form, {.lines = {{"5000", "", "gross amount", "40.00"}}});
         ASSERT_EQ(form.press(101), controls::Refusal::none);
         boxes.clear();
     }
@@ -60,6 +87,72 @@ TEST_F(Host, CompanyThatWasOpenedIsRemembered) {
     EXPECT_EQ(desktop::Settings().recent_companies(), QStringList{QString::fromStdString(path)});
     window->close_company();
     EXPECT_EQ(window->ap(), nullptr);
+}
+
+TEST_F(Host, CompanyOfTheRecentOnesIsOpenedWithAClick) {
+    window->close_company();
+    click(QString::fromStdString(path));
+    QApplication::processEvents();
+    ASSERT_NE(window->ap(), nullptr);
+    EXPECT_EQ(window->ap()->OPEN_DATABASE, path);
+    EXPECT_EQ(window->desk().windows().size(), 1U);
+}
+
+TEST_F(Host, SampleCompanyIsMadeWhenItIsNotThere) {
+    window->close_company();
+    click("Open the sample company");
+    ASSERT_NE(window->ap(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(window->ap()->OPEN_DATABASE)));
+    EXPECT_NE(window->ap()->OPEN_DATABASE, path);
+    EXPECT_EQ(window->desk().windows().size(), 1U);
+}
+
+TEST_F(Host, NewCompanyNeverComesOverOneThatIsThere) {
+    window->close_company();
+    const std::string fresh = folder.file("fresh.brimley");
+    std::deque<std::string> places{path, fresh};
+    QStringList told;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QWidget* const dialog = QApplication::activeModalWidget();
+        if (auto* const box = qobject_cast<QMessageBox*>(dialog)) {
+            told.append(box->text());
+            box->button(QMessageBox::Ok)->click();
+        } else if (dialog != nullptr) {
+            dialog->findChild<QLineEdit*>("place")->setText(QString::fromStdString(places.front()));
+            places.pop_front();
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        }
+    });
+    person.start(10);
+    click("New company...");
+    person.stop();
+    EXPECT_EQ(told, QStringList{QString::fromStdString(path) + " already exists"});
+    ASSERT_NE(window->ap(), nullptr);
+    EXPECT_EQ(window->ap()->OPEN_DATABASE, fresh);
+    EXPECT_EQ(window->ap()->BASE_CURRENCY, "EUR");
+}
+
+TEST_F(Host, NothingIsRememberedWhereOnlyAPictureIsTaken) {
+    QSettings("Brimley", "Brimley AP").clear();
+    desktop::MainWindow other(options, desktop::MainWindow::Memory::none);
+    other.show();
+    other.open_company(QString::fromStdString(path));
+    other.close();
+    EXPECT_TRUE(desktop::Settings().recent_companies().isEmpty());
+    EXPECT_TRUE(desktop::Settings().geometry().isEmpty());
+}
+
+TEST(Companies, FileIsRememberedByItsWholePath) {
+    EXPECT_EQ(desktop::company_shown("books.brimley"), QDir::current().filePath("books.brimley"));
+    EXPECT_EQ(desktop::company_shown("/b/books.brimley"), "/b/books.brimley");
+}
+
+TEST(Companies, PasswordOfAServerIsNotRemembered) {
+    EXPECT_EQ(desktop::company_shown("postgresql://anna:secret@server/books?sslmode=require"),
+              "postgresql://anna@server/books?sslmode=require");
+    EXPECT_EQ(desktop::company_shown("postgresql://server/books?password=secret"),
+              "postgresql://server/books");
 }
 
 TEST_F(Host, CompanyThatCannotBeOpenedLeavesTheOpenOneAsItIs) {
@@ -91,11 +184,32 @@ TEST_F(Host, GlLedgerReviewShowsTheLinesOfTheDocument) {
     auto* const ledger = newest<desktop::LedgerWindow>();
     ASSERT_NE(ledger, nullptr);
     const QAbstractItemModel& lines = *ledger->lines().model();
+    const auto cell = [&](int row, const QString& heading) {
+        for (int column = 0; column < lines.columnCount(); ++column)
+            if (lines.headerData(column, Qt::Horizontal).toString() == heading)
+                return lines.index(row, column).data().toString().toStdString();
+        return std::string("no such column");
+    };
     ASSERT_EQ(lines.rowCount(), 2);
-    EXPECT_EQ(lines.index(0, 1).data().toString(), "2000");
-    EXPECT_EQ(lines.index(0, 3).data().toString(), "100.00");
-    EXPECT_EQ(lines.index(1, 1).data().toString(), "5000");
-    EXPECT_EQ(lines.index(1, 2).data().toString(), "Purchases");
+    EXPECT_EQ(cell(0, "Account"), "2000");
+    EXPECT_EQ(cell(0, "Debit"), "");
+    EXPECT_EQ(cell(0, "Credit"), "100.00");
+    EXPECT_EQ(cell(1, "Account"), "5000");
+    EXPECT_EQ(cell(1, "Name"), "Purchases");
+    EXPECT_EQ(cell(1, "Debit"), "100.00");
+    EXPECT_EQ(cell(1, "Base debit"), "100.00");
+    EXPECT_EQ(cell(1, "Credit"), "");
+    EXPECT_EQ(ledger->sums().text(), "Base debit 100.00   Base credit 100.00");
+    EXPECT_EQ(ledger->windowTitle(), "G/L Ledger Review - GL-26-00001");
+}
+
+TEST_F(Host, GlLedgerReviewTellsWhenADocumentDoesNotBalance) {
+    save_invoice();
+    window->ap()->abcdb->Execute("UPDATE GL_transaction_table SET base_amount = 90 WHERE accno = '5000'");
+    ask("G/L Ledger Review", "1gl-1");
+    auto* const ledger = newest<desktop::LedgerWindow>();
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(ledger->sums().text(), "Base debit 90.00   Base credit 100.00   NOT IN BALANCE");
 }
 
 TEST_F(Host, VendorMasterStandsAtTheVendorAndCanBeSearched) {
@@ -107,6 +221,26 @@ TEST_F(Host, VendorMasterStandsAtTheVendorAndCanBeSearched) {
     list->search().setText("chiang rai");
     EXPECT_LT(list->table().model()->rowCount(), all);
     EXPECT_EQ(list->table().model()->index(0, 0).data().toString(), "V3002");
+}
+
+TEST_F(Host, MasterIsSearchedAtOnceAndTheArrowsGoThroughWhatWasFound) {
+    ask("Vendor Master");
+    auto* const list = newest<desktop::ListWindow>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->focusProxy(), &list->search());
+    QTest::keyClicks(&list->search(), "tea");
+    ASSERT_GT(list->table().model()->rowCount(), 1);
+    const QString first = list->chosen_key();
+    QTest::keyClick(&list->search(), Qt::Key_Down);
+    EXPECT_NE(list->chosen_key(), first);
+}
+
+TEST_F(Host, VendorMasterShowsAnAddressInOneLine) {
+    ask("Vendor Master", "V1001");
+    const QAbstractItemModel& vendors = *newest<desktop::ListWindow>()->table().model();
+    const QString address = vendors.index(0, vendors.columnCount() - 1).data().toString();
+    EXPECT_FALSE(address.isEmpty());
+    EXPECT_FALSE(address.contains('\n'));
 }
 
 TEST_F(Host, AccountMasterListsTheAccounts) {
@@ -127,6 +261,9 @@ TEST_F(Host, PreviewPrintsTheDocumentOfTheQuery) {
     EXPECT_TRUE(text.contains("IP-26-00001"));
     EXPECT_TRUE(text.contains("Baywater Coffee Traders"));
     EXPECT_TRUE(text.contains("100.00"));
+    EXPECT_TRUE(text.contains("Total"));
+    for (const char* const raw : {"Docno", "Duedays", "fkey", "Source form", "authority"})
+        EXPECT_FALSE(text.contains(raw)) << raw;
     const QString file = QString::fromStdString(folder.file("report.pdf"));
     EXPECT_TRUE(report->save_pdf(file));
     ask("pdf viewer", file.toStdString().c_str(), "The report");
@@ -140,8 +277,7 @@ TEST_F(Host, PdfThatIsNotThereIsToldInItsWindow) {
     ask("pdf viewer", "/nowhere\\Help\\AP Invoice Entry Help.pdf", "Help");
     auto* const viewer = newest<desktop::PdfWindow>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->findChild<QLabel*>()->text(),
-              "/nowhere/Help/AP Invoice Entry Help.pdf cannot be shown.");
+    EXPECT_EQ(viewer->findChild<QLabel*>()->text(), "/nowhere/Help/AP Invoice Entry Help.pdf is not there.");
 }
 
 TEST_F(Host, PayThisInvoiceOpensThePaymentAtTheVendor) {
@@ -168,6 +304,107 @@ TEST_F(Host, BillRecordOpensAnotherInvoiceFormWhenOneIsBeingTypedIn) {
     EXPECT_EQ(window->desk().windows().size(), 2U);
     EXPECT_EQ(window->desk().windows().front()->form().mode(), frame::Mode::new_entry);
     EXPECT_EQ(window->ap()->frm_invoice->txtdocno.text(), "IP-26-00001");
+}
+
+TEST_F(Host, BillRecordIsNotLookedForAmongTheTemplates) {
+    save_invoice();
+    auto& form = *window->ap()->frm_invoice;
+    form.CommandBars1().set_pressed(1005, true);
+    ask("Bill Entry : Docno", "IP-26-00001");
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_NE(&form, window->ap()->frm_invoice.get());
+    EXPECT_EQ(window->ap()->frm_invoice->txtdocno.text(), "IP-26-00001");
+}
+
+TEST_F(Host, RequestWithoutADocumentOnlyBringsTheFormUp) {
+    save_invoice();
+    save_another_invoice();
+    auto& form = *window->ap()->frm_invoice;
+    ASSERT_EQ(form.press(107), controls::Refusal::none);
+    ASSERT_EQ(form.txtdocno.text(), "IP-26-00001");
+    ask("Bill Entry : Docno");
+    EXPECT_EQ(&form, window->ap()->frm_invoice.get());
+    EXPECT_EQ(form.txtdocno.text(), "IP-26-00001");
+}
+
+TEST_F(Host, OlderOfTwoWindowsOfAFormIsNotHeard) {
+    save_invoice();
+    window->show_form("APform_invoice");
+    ASSERT_EQ(window->desk().windows().size(), 2U);
+    window->desk().windows().front()->press(204);
+    EXPECT_EQ(newest<desktop::ListWindow>(), nullptr);
+    window->desk().windows().back()->press(204);
+    EXPECT_NE(newest<desktop::ListWindow>(), nullptr);
+}
+
+TEST_F(Host, WindowsThatOpenBesideAFormLeaveItAsItIsAndStandInside) {
+    save_invoice();
+    QMdiSubWindow* const form = window->area().subWindowList().front();
+    ASSERT_TRUE(form->isMaximized());
+    ask("Vendor Master");
+    const QMdiSubWindow* const list = window->area().subWindowList().back();
+    EXPECT_FALSE(list->isMaximized());
+    EXPECT_TRUE(window->area().viewport()->rect().contains(list->geometry()));
+    EXPECT_EQ(window->area().activeSubWindow(), list);
+}
+
+TEST_F(Host, TwoFormsStandSideBySideOnASmallScreen) {
+    window->resize(1366, 740);
+    window->show_form("APform_invoice");
+    window->show_form("APform_payment");
+    window->area().tileSubWindows();
+    QApplication::processEvents();
+    for (const QMdiSubWindow* const at : window->area().subWindowList()) {
+        EXPECT_LE(at->width(), 1366 / 2 + 2) << at->windowTitle().toStdString();
+        EXPECT_TRUE(window->area().viewport()->rect().contains(at->geometry()));
+    }
+}
+
+TEST_F(Host, NextFormFillsTheAreaOrStandsInsideAsTheOneBefore) {
+    window->show_form("APform_invoice");
+    window->show_form("APform_payment");
+    EXPECT_TRUE(window->area().currentSubWindow()->isMaximized());
+    window->area().tileSubWindows();
+    window->show_form("APform_invoice");
+    EXPECT_FALSE(window->area().currentSubWindow()->isMaximized());
+    EXPECT_TRUE(window->area().viewport()->rect().contains(window->area().currentSubWindow()->geometry()));
+}
+
+TEST_F(Host, FormsAreOfferedWhenNoneIsOpen) {
+    ASSERT_NE(find_button("Invoices"), nullptr);
+    click("Invoices");
+    EXPECT_EQ(window->desk().windows().size(), 1U);
+    EXPECT_EQ(find_button("Invoices"), nullptr);
+    window->desk().windows().back()->press(100);
+    EXPECT_NE(find_button("Invoices"), nullptr);
+    window->close_company();
+    EXPECT_EQ(find_button("Invoices"), nullptr);
+    EXPECT_NE(find_button("New company..."), nullptr);
+}
+
+TEST_F(Host, TitleOfAFormTellsItsDocument) {
+    save_invoice();
+    EXPECT_EQ(window->desk().windows().back()->windowTitle(), "A/P Invoice - IP-26-00001");
+}
+
+TEST_F(Host, MenusOpenWithLettersThatNoFormHas) {
+    window->show_form("APform_invoice");
+    window->show_form("APform_payment");
+    const auto letters_of = [](const QMenuBar& bar) {
+        QString letters;
+        for (const QAction* const menu : bar.actions()) {
+            const qsizetype mark = menu->text().indexOf('&');
+            EXPECT_GE(mark, 0) << menu->text().toStdString();
+            letters += menu->text().at(mark + 1).toUpper();
+        }
+        return letters;
+    };
+    const QString own = letters_of(*window->menuBar());
+    for (desktop::FormWindow* const form : window->desk().windows()) {
+        const QString all = own + letters_of(*form->menuBar());
+        EXPECT_EQ(std::set<QChar>(all.begin(), all.end()).size(), static_cast<std::size_t>(all.size()))
+            << all.toStdString();
+    }
 }
 
 TEST_F(Host, DocumentOfAnotherModuleIsTold) {
