@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,6 +29,7 @@
 #include "inquiries/apreport_payhistory.h"
 #include "payments/invoice_payment/apform_payment.h"
 #include "payments/prepayment/apform_prepayment.h"
+#include "support/silent_server.h"
 
 namespace brimley::testing {
 
@@ -162,6 +164,38 @@ TEST(Companies, PasswordOfAServerIsNotRemembered) {
               "postgresql://anna@server/books?sslmode=require");
     EXPECT_EQ(desktop::company_shown("postgresql://server/books?password=secret"),
               "postgresql://server/books");
+    EXPECT_EQ(desktop::company_shown("postgresql://anna:secret@one:5432,two:5433/books"),
+              "postgresql://anna@one:5432,two:5433/books");
+}
+
+TEST(Companies, ArgumentsOfTheRunningProgramDoNotShowThePassword) {
+    const SilentServer server;
+    const QString program = QCoreApplication::applicationDirPath() + "/brimley";
+    const std::string seen = arguments_seen(
+        server, {program.toStdString(), "postgresql://anna:geheim@" + server.place() + "/books", "--dark"});
+    EXPECT_NE(seen.find("postgresql://anna@" + server.place() + "/books"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("eim"), std::string::npos) << seen;
+}
+
+// On a server that keeps passwords nothing of one may stay on the disk either.
+TEST_F(Host, PasswordOfACompanyOnAServerIsNeitherShownNorStored) {
+    const QString company = "postgresql://anna:geheim@127.0.0.1:1/books?sslpassword=geheim";
+    desktop::Settings().company_opened(desktop::company_shown(company));
+    window->open_company(QString::fromStdString(path));
+    window->close();
+    QSettings stored("Brimley", "Brimley AP");
+    stored.sync();
+    QFile file(stored.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("postgresql://anna@127.0.0.1:1/books")) << text.toStdString();
+    EXPECT_FALSE(text.contains("geheim")) << text.toStdString();
+
+    desktop::MainWindow other(options);
+    other.show();
+    other.desk().on_box = window->desk().on_box;
+    EXPECT_THROW(other.open_company(company), std::exception);
+    EXPECT_FALSE(other.windowTitle().contains("geheim"));
 }
 
 TEST_F(Host, CompanyThatCannotBeOpenedLeavesTheOpenOneAsItIs) {
