@@ -56,5 +56,16 @@ TEST(CompanyUri, WithoutPasswordItStaysAsItIs) {
         EXPECT_EQ(without_password(company), company);
 }
 
+TEST(CompanyUri, NameOfTheDatabaseHoldsNothingElse) {
+    for (const char* const uri :
+         {"postgresql://brimley:geheim@?host=h&dbname=books", "postgresql://h/books?sslmode=require",
+          "postgresql://anna:geheim@one:5432,two:5433/books", "postgres://h:1/books"})
+        EXPECT_EQ(store::database_name(uri), "books") << uri;
+    EXPECT_EQ(store::database_name("postgresql://anna:geheim@h"), "anna");
+    EXPECT_EQ(store::database_name("postgresql://anna:geheim@/?service=ours"), "ours");
+    EXPECT_EQ(store::database_name("postgresql://h/..%2Fbooks"), "..-books");
+    EXPECT_EQ(store::database_name("postgresql://"), "company");
+}
+
 }  // namespace
 }  // namespace brimley
