@@ -67,5 +67,14 @@ TEST(CompanyUri, NameOfTheDatabaseHoldsNothingElse) {
     EXPECT_EQ(store::database_name("postgresql://"), "company");
 }
 
+TEST(CompanyUri, PasswordIsPutInInPlaceOfAnother) {
+    using store::with_password;
+    EXPECT_EQ(with_password("postgresql://anna@server/books", "a b&1"),
+              "postgresql://anna@server/books?password=a%20b%261");
+    EXPECT_EQ(with_password("postgresql://anna:old@server/books?sslmode=require", "new"),
+              "postgresql://anna@server/books?sslmode=require&password=new");
+    EXPECT_EQ(with_password("postgresql:///books?password=old", "@"), "postgresql:///books?password=%40");
+}
+
 }  // namespace
 }  // namespace brimley
